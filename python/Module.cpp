@@ -51,9 +51,9 @@ PyObject* warningType = nullptr;
 }
 
 void Warn(const std::string& message) {
-  // The caller of the module's function is the one warned (stack level 1 is
-  // that function's own frame, which a C function has not).
-  if (PyErr_WarnEx(warningType, message.c_str(), 1) < 0) throw py::error_already_set();
+  // The one warned is the caller of the package's function that called here
+  // (stack level 1 is that function's frame in __init__.py).
+  if (PyErr_WarnEx(warningType, message.c_str(), 2) < 0) throw py::error_already_set();
 }
 
 std::string PathOf(py::handle path) {
@@ -303,11 +303,12 @@ py::array_t<std::uint8_t> Render(SceneCore& scene, py::handle width, py::handle 
   return RgbArray(scene.Render(w, h, ThreadsOf(threads), std::move(progress), nullptr));
 }
 
+// The sun ratio as --sun-ratio takes it: 0 .. 1000.
 double SunRatioOf(py::handle ratio) {
   const bool number = (py::isinstance<py::int_>(ratio) || py::isinstance<py::float_>(ratio)) &&
                       !py::isinstance<py::bool_>(ratio);
   const double r = number ? ratio.cast<double>() : -1;
-  if (!(r >= 0 && std::isfinite(r))) throw py::value_error("sun_ratio: Enter a number from 0 up.");
+  if (!(r >= 0 && r <= 1000)) throw py::value_error("sun_ratio: Enter a number from 0 to 1000.");
   return r;
 }
 

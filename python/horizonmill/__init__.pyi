@@ -1,6 +1,6 @@
 # The types of the horizonmill module, for editors and type checkers.
 import os
-from typing import Callable, Iterable, Literal, Optional, Sequence, TypedDict, Union
+from typing import Callable, Iterable, Iterator, Literal, Optional, Sequence, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -11,7 +11,7 @@ StrPath = Union[str, os.PathLike[str]]
 # Red, green, blue from 0 to 255.
 RGB = tuple[float, float, float]
 Mixture = Literal["add", "sub", "norm"]
-Convention = Literal["gl", "dx"]
+Convention = Literal["gl", "threejs"]
 Format = Literal["bmp", "jpeg", "png", "exr", "hdr"]
 # progress(stage, percent): the stage that runs ("sky", "sun", "stars",
 # "ceiling", "reflection", "ground", "objects", "finishing") and how far it is.
@@ -47,7 +47,7 @@ class SkyStop:
     def __init__(self, colour: RGB, position: float) -> None: ...
 
 class Sky:
-    stops: list[SkyStop]  # 0 to 16 stops
+    stops: Sequence[SkyStop]  # 0 to 16 stops, set as a whole
 
 class Sun:
     position: tuple[float, float]  # the disc's centre, fractions of the width and height
@@ -77,6 +77,8 @@ class Ground:
     reflection_warp: float
 
 class SceneObject:
+    """An object of a group as it stands in the scene: setting a value
+    changes the scene."""
     picture: str
     count: int
     scale: float
@@ -89,7 +91,14 @@ class SceneObject:
     angle: float
     height: float
     distance: float
-    def __init__(self, picture: str = "", **values: object) -> None: ...
+
+class ObjectGroup:
+    def __len__(self) -> int: ...
+    def __getitem__(self, index: int) -> SceneObject: ...
+    def __delitem__(self, index: int) -> None: ...
+    def __iter__(self) -> Iterator[SceneObject]: ...
+    def append(self, picture: str, **values: object) -> SceneObject: ...
+    def clear(self) -> None: ...
 
 class Scene:
     @staticmethod
@@ -97,7 +106,6 @@ class Scene:
     @staticmethod
     def default() -> Scene: ...
     def save(self, path: StrPath) -> None: ...
-    def copy(self) -> Scene: ...
     @property
     def path(self) -> Optional[str]: ...
     seed: int
@@ -113,9 +121,12 @@ class Scene:
     def ceiling(self) -> Ceiling: ...
     @property
     def ground(self) -> Ground: ...
-    far: list[SceneObject]
-    mid: list[SceneObject]
-    near: list[SceneObject]
+    @property
+    def far(self) -> ObjectGroup: ...
+    @property
+    def mid(self) -> ObjectGroup: ...
+    @property
+    def near(self) -> ObjectGroup: ...
     def render(
         self,
         width: int = 3072,
