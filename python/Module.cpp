@@ -120,14 +120,10 @@ const char* StageName(RenderStage stage) {
 // What either raises stops the render and is raised again after it.
 class PythonPort : public RenderPort {
  public:
-  explicit PythonPort(py::object progress)
-      : progress_(progress.is_none() ? py::object() : std::move(progress)) {}
-  ~PythonPort() override {
-    py::gil_scoped_acquire gil;
-    progress_ = py::object();
-  }
-  PythonPort(const PythonPort&) = delete;
-  PythonPort& operator=(const PythonPort&) = delete;
+  // `progress` (None: nothing to call) is the caller's, who keeps it while
+  // the render runs.
+  explicit PythonPort(const py::object& progress)
+      : progress_(progress.is_none() ? nullptr : progress.ptr()) {}
 
   void StageStarted(RenderStage stage, const Message&) override {
     if (stage == RenderStage::Aborted) return;
@@ -160,7 +156,8 @@ class PythonPort : public RenderPort {
 
   void Poll(int percent) {
     if (failed_) return;
-    const bool changed = progress_ && (stage_ != shownStage_ || percent != shownPercent_);
+    const bool changed =
+        progress_ != nullptr && (stage_ != shownStage_ || percent != shownPercent_);
     const auto now = Clock::now();
     if (!changed && now - lastLook_ < kSignalInterval) return;
     lastLook_ = now;
@@ -168,7 +165,7 @@ class PythonPort : public RenderPort {
     if (PyErr_CheckSignals() == 0 && changed) {
       shownStage_ = stage_;
       shownPercent_ = percent;
-      PyObject* result = PyObject_CallFunction(progress_.ptr(), "si", StageName(stage_), percent);
+      PyObject* result = PyObject_CallFunction(progress_, "si", StageName(stage_), percent);
       Py_XDECREF(result);
     }
     if (PyErr_Occurred()) {
@@ -177,7 +174,7 @@ class PythonPort : public RenderPort {
     }
   }
 
-  py::object progress_;
+  PyObject* progress_;
   RenderStage stage_ = RenderStage::Sky;
   std::optional<RenderStage> shownStage_;
   int shownPercent_ = -1;
@@ -244,11 +241,12 @@ class SceneCore {
   }
 
   // The full-size picture, `weights` keeping the sun layer's weights when given.
-  WorkBitmap Render(int width, int height, int threads, py::object progress, SunWeights* weights) {
+  WorkBitmap Render(int width, int height, int threads, const py::object& progress,
+                    SunWeights* weights) {
     const auto prepared = Prepare();
     RenderContext context;
     context.Threads = threads;
-    PythonPort port(std::move(progress));
+    PythonPort port(progress);
     context.Port = &port;
     context.SunWeightsOut = weights;
     WorkBitmap output, preview(kPreviewWidth, kPreviewHeight);
@@ -297,10 +295,10 @@ void FillRows(int height, int threads, FillRow fill) {
 }
 
 py::array_t<std::uint8_t> Render(SceneCore& scene, py::handle width, py::handle height,
-                                 py::handle threads, py::object progress) {
+                                 py::handle threads, const py::object& progress) {
   const int w = Side(width, "width"), h = Side(height, "height");
   CheckLimits(w, h);
-  return RgbArray(scene.Render(w, h, ThreadsOf(threads), std::move(progress), nullptr));
+  return RgbArray(scene.Render(w, h, ThreadsOf(threads), progress, nullptr));
 }
 
 // The sun ratio as --sun-ratio takes it: 0 .. 1000.
@@ -313,14 +311,15 @@ double SunRatioOf(py::handle ratio) {
 }
 
 py::array_t<float> RenderLinear(SceneCore& scene, py::handle width, py::handle height,
-                                py::handle threads, py::object progress, py::handle sunRatio) {
+                                py::handle threads, const py::object& progress,
+                                py::handle sunRatio) {
   const int w = Side(width, "width"), h = Side(height, "height");
   const double ratio = SunRatioOf(sunRatio);
   const int t = ThreadsOf(threads);
   CheckLimits(w, h);
   SunWeights weights;
   if (!weights.Reset(w, h)) RaiseOutOfMemory(w, h);
-  const WorkBitmap picture = scene.Render(w, h, t, std::move(progress), &weights);
+  const WorkBitmap picture = scene.Render(w, h, t, progress, &weights);
   const SceneSettings& document = scene.Document();
   const SunLight light =
       ComputeSunLight(picture, weights, document.Sun, ratio, document.Ground.Enabled);
@@ -577,6 +576,8 @@ PYBIND11_MODULE(_horizonmill, m) {
       PyExc_UserWarning, nullptr);
   m.add_object("Error", py::handle(errorType));
   m.add_object("HorizonmillWarning", py::handle(warningType));
+  // pybind11's translators take the exception by value.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   py::register_exception_translator([](std::exception_ptr p) {
     try {
       if (p) std::rethrow_exception(p);
