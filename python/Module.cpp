@@ -124,6 +124,14 @@ class PythonPort : public RenderPort {
   // the render runs.
   explicit PythonPort(const py::object& progress)
       : progress_(progress.is_none() ? nullptr : progress.ptr()) {}
+  // With the lock held, as the render's caller holds it again by then.
+  ~PythonPort() override {
+    Py_XDECREF(type_);
+    Py_XDECREF(value_);
+    Py_XDECREF(trace_);
+  }
+  PythonPort(const PythonPort&) = delete;
+  PythonPort& operator=(const PythonPort&) = delete;
 
   void StageStarted(RenderStage stage, const Message&) override {
     if (stage == RenderStage::Aborted) return;
